@@ -504,6 +504,45 @@ TEST_F(PgArchiveTest, TheChainChecksWithPsqlAndSha256sumAsTheGuideShows) {
     EXPECT_NE(out.find("FAILED"), std::string::npos) << out;
 }
 
+#ifdef SAROKO_CLI
+// saroko-cli on the site archive: the work goes on while the server is away, status says so,
+// and the next run sends what waited. A password on the command line is refused unshown.
+TEST_F(PgArchiveTest, TheCommandLineWorksOnWhileTheServerIsAway) {
+    QTemporaryDir home;
+    const std::string where = cluster->Conninfo(db);
+    auto cli = [&](const std::string& args, int* status) {
+        const std::string cmd = "env XDG_CONFIG_HOME='" + home.path().toStdString() +
+                                "/config' XDG_DATA_HOME='" + home.path().toStdString() +
+                                "/data' '" SAROKO_CLI "' --archive '" + where + "' " + args;
+        return cluster->Shell(db, cmd, status);
+    };
+    int status = -1;
+    std::string out = cli("archive status", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("answers: yes\nwaiting: 0 events"), std::string::npos) << out;
+    ASSERT_TRUE(cluster->Stop());
+    out = cli("info " + test::DataFilePath("files/sound.klg"), &status);
+    EXPECT_EQ(status, 0) << out;
+    const std::size_t said = out.find("作業はそのまま続けられます");
+    EXPECT_NE(said, std::string::npos) << out;
+    EXPECT_EQ(out.find("作業はそのまま続けられます", said + 1), std::string::npos) << out;
+    out = cli("archive status --json", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("\"answers\": false"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"waiting\": 2"), std::string::npos) << out; // created, opened
+    ASSERT_TRUE(cluster->Start());
+    out = cli("archive status", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("waiting: 0 events"), std::string::npos) << out;
+    EXPECT_EQ(Sql("SELECT string_agg(event || ' ' || detail, ',' ORDER BY seq) FROM events"),
+              "created imported,opened ");
+    const std::string secret = "postgresql://u:s3cr3t@localhost/" + db;
+    out = cluster->Shell(db, "'" SAROKO_CLI "' --archive '" + secret + "' archive status", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(out.find("s3cr3t"), std::string::npos) << out;
+}
+#endif
+
 #else
 
 TEST(PgArchiveTest, SkippedInABuildWithoutLibpq) {
